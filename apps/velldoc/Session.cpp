@@ -3,7 +3,6 @@
 #include <velldoc/Text.h>
 #include <velldoc/output/Interrupt.h>
 
-#include <VellNetwork/NetworkEventLoop.h>
 #include <VellNetwork/NetworkManager.h>
 #include <VellNetwork/NetworkSettings.h>
 #include <VellNetwork/VellBaseApi.h>
@@ -13,16 +12,57 @@ namespace velldoc {
 
 namespace {
 
-constexpr int Unauthorized = 401;
-constexpr int Forbidden = 403;
-constexpr int NotFound = 404;
-constexpr int ServerError = 500;
-constexpr int NoRoom = 507;
+using Reason = NetworkFailure::Reason;
 
-bool hasNoAnswer(const NetworkFailure &failure)
+//! Whether it is not the service that has refused something.
+bool hasNoAnswer(const VellError &error)
 {
-    // A 2xx that failed all the same broke off on the way.
-    return failure.httpStatus == 0 || failure.httpStatus / 100 == 2;
+    switch (error.kind) {
+    case VellError::Kind::Offline:
+    case VellError::Kind::Certificate:
+    case VellError::Kind::Proxy:
+        return true;
+    case VellError::Kind::TimedOut:
+    case VellError::Kind::BadAddress:
+        return error.httpStatus == 0;
+    default:
+        return false;
+    }
+}
+
+//! What the user can do when the service cannot be reached.
+QString connectionAdvice(Reason reason)
+{
+    switch (reason) {
+    case Reason::NameNotFound:
+        return Text::tr("check the address.");
+    case Reason::ConnectionRefused:
+        return Text::tr("check the address, and that the service runs.");
+    case Reason::CertificateUntrusted:
+    case Reason::CertificateSelfSigned:
+        return Text::tr("if it is your company's, get the certificate of its authority and pass it "
+                        "with --cacert FILE.");
+    case Reason::CertificateExpired:
+        return Text::tr("its administrator has to renew it; check the date of this computer, too.");
+    case Reason::CertificateWrongHost:
+        return Text::tr("use the host name that the certificate is made for.");
+    case Reason::ClientCertificateNeeded:
+        return Text::tr("pass yours with --cert FILE and --key FILE.");
+    case Reason::ClientCertificateUnreadable:
+        return Text::tr("check --cert, --key and VELLDOC_KEY_PASSWORD.");
+    case Reason::NoTls:
+        return Text::tr("check whether the address begins with http or https, and the port.");
+    case Reason::ProxyNotFound:
+    case Reason::ProxyUnreachable:
+        return Text::tr("check --proxy and the variable https_proxy; \"--proxy none\" connects "
+                        "directly.");
+    case Reason::ProxyLoginNeeded:
+        return Text::tr("pass them as in --proxy http://USER:PASSWORD@HOST:PORT.");
+    case Reason::ProxyRefused:
+        return Text::tr("ask who runs the proxy to let requests to the service pass.");
+    default:
+        return Text::tr("check the address and the network, then try again.");
+    }
 }
 
 //! \param text with or without a full stop, as services write it
@@ -39,7 +79,7 @@ Failure failureOf(ExitCode code, QString text, const QString &advice, int httpSt
 
 } // namespace
 
-Session::Session(const Settings &settings) : m_settings(settings)
+Session::Session(const Settings &settings) : m_settings(settings), m_documents(&m_session)
 {
     QObject::connect(NetworkManager::instance(), &NetworkManager::requestFailed, &m_receiver,
                      [this](const NetworkFailure &failure) { m_lastFailure = failure; });
@@ -47,99 +87,129 @@ Session::Session(const Settings &settings) : m_settings(settings)
 
 void Session::open()
 {
-    const QString url =
-        m_settings.url.isEmpty() ? m_embedded.start(m_settings.dataDir) : m_settings.url;
-    VellBaseApi::GetInstance().setBaseApi(url);
-    NetworkSettings::instance().setAccessToken(m_settings.token);
+    m_address = m_settings.url.isEmpty() ? m_embedded.start(m_settings.dataDir) : m_settings.url;
+    VellConnection connection;
+    connection.address = m_address;
+    connection.accessToken = m_settings.token;
+    connection.caCertificates = m_settings.caCertificates;
+    connection.clientCertificate = {m_settings.certificate, m_settings.key, m_settings.keyPassword};
+    connection.proxy = m_settings.proxy;
+
+    VellError error;
+    QEventLoop loop;
+    QObject::connect(&m_session, &VellSession::opened, &loop, &QEventLoop::quit);
+    QObject::connect(&m_session, &VellSession::openFailed, &loop, [&](const VellError &reason) {
+        error = reason;
+        loop.quit();
+    });
+    m_session.open(connection);
+    wait(loop);
+    if (error)
+        throw describe(error);
+    m_session.openProject(m_settings.project);
+    setProcessSettings(connection);
+}
+
+void Session::setProcessSettings(const VellConnection &connection)
+{
+    VellBaseApi::GetInstance().setBaseApi(connection.address);
+    NetworkSettings &network = NetworkSettings::instance();
+    network.setAccessToken(connection.accessToken);
+    network.setCaCertificates(connection.caCertificates);
+    network.setClientCertificate(connection.clientCertificate);
+    network.setProxy(connection.proxy);
     GetSoftCache()->setCurrentProjectId(m_settings.project);
-    readUser();
     GetSoftCache()->setCurrentUserId(userId());
 }
 
 QString Session::baseApi() const
 {
-    return VellBaseApi::GetInstance().getBaseApi();
+    return m_address.endsWith(QLatin1Char('/')) ? m_address : m_address + QLatin1Char('/');
 }
 
 QString Session::userId() const
 {
-    return m_user.value(QLatin1String("_id")).toString();
+    return m_session.user().id;
 }
 
-QString Session::userName() const
+QString Session::userText(const QString &id)
 {
-    return m_user.value(QLatin1String("name")).toString();
+    if (!id.isEmpty() && id != userId())
+        loadNames();
+    return m_session.userName(id);
 }
 
-QString Session::userText(const QString &id) const
+QStringList Session::userIdsOf(const QString &text)
 {
-    return id == userId() && !userName().isEmpty() ? userName() : id;
+    loadNames();
+    const QStringList ids = m_session.userIds(text);
+    return ids.isEmpty() ? QStringList{text} : ids;
 }
 
-QString Session::userIdOf(const QString &text) const
+void Session::loadNames()
 {
-    return text == userName() && !userId().isEmpty() ? userId() : text;
+    if (m_hasNames)
+        return;
+    m_hasNames = true;
+    VellError error; // a service that does not tell names leaves the identifiers
+    await(m_session.loadUserNames(), &error);
 }
 
-void Session::readUser()
+void Session::wait(QEventLoop &loop)
 {
-    forgetFailure();
-    NetworkEventLoop loop(
-        NetworkManager::instance()->get(baseApi() + QLatin1String("base-service/me")));
+    Interrupt::check();
     loop.exec();
     Interrupt::check();
-    m_user = loop.object();
-    // A service that does not say who asks may do everything else.
-    if (loop.httpStatus() == NotFound && !m_user.isEmpty())
-        return;
-    if (loop.httpStatus() == NotFound || (loop.isSuccessful() && userId().isEmpty())) {
-        throw Failure(ExitNoConnection,
-                      Text::tr("What answers at %1 is no document service: check the address.")
-                          .arg(baseApi()));
-    }
-    throwFailure();
 }
 
-QJsonObject Session::getObject(const QString &path)
+VellBulkResult Session::awaitAll(VellResult<VellBulkResult> *operation)
 {
-    return ask([&] {
-        NetworkEventLoop loop(NetworkManager::instance()->get(baseApi() + path));
-        loop.exec();
-        return loop.object();
-    });
+    const VellBulkResult result = await(operation);
+    if (!result.failed.isEmpty())
+        throw describe(*result.failed.cbegin());
+    return result;
 }
 
-Failure Session::describe(const NetworkFailure &failure) const
+Failure Session::describe(const VellError &error) const
 {
-    if (hasNoAnswer(failure)) {
-        return failureOf(
-            ExitNoConnection,
-            Text::tr("The service at %1 cannot be reached (%2)").arg(baseApi(), failure.message),
-            Text::tr("check the address and the network, then try again."), 0);
+    const QString words = error.detail.isEmpty() ? error.text : error.detail;
+    if (hasNoAnswer(error)) {
+        return failureOf(ExitNoConnection,
+                         Text::tr("The service at %1 cannot be reached (%2)").arg(baseApi(), words),
+                         connectionAdvice(error.reason), 0);
     }
     ExitCode code = ExitFailed;
     QString advice;
-    switch (failure.httpStatus) {
-    case Unauthorized:
+    switch (error.kind) {
+    case VellError::Kind::BadAddress:
+        return failureOf(ExitNoConnection, words, Text::tr("check the address."), 0);
+    case VellError::Kind::NotSignedIn:
         code = ExitNotAllowed;
         advice = Text::tr("run \"velldoc login\" or pass --token.");
         break;
-    case Forbidden:
+    case VellError::Kind::NotAllowed:
         code = ExitNotAllowed;
         advice = Text::tr("ask an owner of the project for the right.");
         break;
-    case NotFound:
+    case VellError::Kind::NotFound:
         code = ExitNotFound;
         advice = Text::tr("it may have been deleted; \"velldoc find NAME\" looks for it.");
         break;
-    case NoRoom:
+    case VellError::Kind::NoRoom:
         advice = Text::tr("make room there, then run the same command again.");
         break;
+    case VellError::Kind::TooLarge:
+        if (error.reason == Reason::BodyTooLarge)
+            advice = Text::tr("ask who runs the server to allow more.");
+        break;
+    case VellError::Kind::Busy:
+    case VellError::Kind::ServiceFailed:
+        advice = Text::tr("try again later.");
+        break;
     default:
-        if (failure.httpStatus >= ServerError)
-            advice = Text::tr("try again later.");
+        break;
     }
-    return failureOf(code, failure.message, advice, failure.httpStatus);
+    return failureOf(code, words, advice, error.httpStatus);
 }
 
 void Session::throwFailure()

@@ -2,19 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
-    <name>ReplyWatch</name>
+    <name>FailureText</name>
     <message>
-        <source>The file could not be read to its end</source>
-        <translation>文件无法读到末尾</translation>
+        <source>%1 asks for a client certificate</source>
+        <translation>%1 要求客户端证书</translation>
+    </message>
+    <message>
+        <source>The connection was closed in the middle of the answer</source>
+        <translation>连接在应答中途被关闭</translation>
     </message>
     <message>
         <source>The connection was closed before the answer came</source>
         <translation>连接在收到应答前已关闭</translation>
     </message>
     <message>
+        <source>The host name %1 is unknown</source>
+        <translation>找不到主机名 %1</translation>
+    </message>
+    <message>
+        <source>%1 refused the connection: no program listens there</source>
+        <translation>%1 拒绝连接：那里没有程序在监听</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2</source>
+        <translation>无法到达 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not answer as HTTP</source>
+        <translation>%1 的应答不是 HTTP</translation>
+    </message>
+    <message>
+        <source>The client certificate or its key cannot be used</source>
+        <translation>客户端证书或其密钥无法使用</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities cannot be read</source>
+        <translation>受信任证书颁发机构的文件无法读取</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has expired or is not valid yet</source>
+        <translation>%1 的证书已过期或尚未生效</translation>
+    </message>
+    <message>
+        <source>%1 shows a certificate that it has signed itself</source>
+        <translation>%1 出示的是自签名证书</translation>
+    </message>
+    <message>
+        <source>The certificate of the server is not made for %1</source>
+        <translation>服务器的证书不是为 %1 签发的</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is signed by an authority that is not trusted here</source>
+        <translation>%1 的证书由本机不信任的机构签发</translation>
+    </message>
+    <message>
+        <source>%1 cannot speak TLS with this program</source>
+        <translation>%1 无法与本程序建立 TLS 连接</translation>
+    </message>
+    <message>
+        <source>The proxy does not let the request pass (status %1)</source>
+        <translation>代理不放行该请求（状态 %1）</translation>
+    </message>
+    <message>
+        <source>The host name of the proxy is unknown</source>
+        <translation>找不到代理的主机名</translation>
+    </message>
+    <message>
+        <source>The proxy wants a user name and a password, or rejects those given</source>
+        <translation>代理要求用户名和密码，或拒绝了所给的用户名和密码</translation>
+    </message>
+    <message>
+        <source>The proxy cannot be reached</source>
+        <translation>无法连接代理</translation>
+    </message>
+    <message>
+        <source>The proxy does not let the request pass</source>
+        <translation>代理不放行该请求</translation>
+    </message>
+    <message>
+        <source>The service answered %1</source>
+        <translation>服务应答 %1</translation>
+    </message>
+    <message>
+        <source>The server in front of the service refuses bodies of this size (%1); nginx has the limit in client_max_body_size</source>
+        <translation>服务前面的服务器拒绝这么大的请求（%1）；nginx 的上限由 client_max_body_size 设定</translation>
+    </message>
+    <message>
+        <source>The server in front of the service cannot reach it (%1)</source>
+        <translation>服务前面的服务器无法连接到服务（%1）</translation>
+    </message>
+    <message>
+        <source>The server asks for a client certificate (%1)</source>
+        <translation>服务器要求客户端证书（%1）</translation>
+    </message>
+    <message>
+        <source>The server wants https at this port (%1)</source>
+        <translation>服务器在此端口要求使用 https（%1）</translation>
+    </message>
+    <message>
         <source>Nothing was sent or received for too long</source>
         <translation>长时间没有收发任何数据</translation>
     </message>
+    <message>
+        <source>The request was cancelled</source>
+        <translation>请求已取消</translation>
+    </message>
+    <message>
+        <source>The address is not one of http or https that can be asked</source>
+        <translation>该地址不是可以请求的 http 或 https 地址</translation>
+    </message>
+    <message>
+        <source>The file could not be read to its end</source>
+        <translation>文件无法读到末尾</translation>
+    </message>
+    <message>
+        <source>The answer is too large to be kept in memory</source>
+        <translation>应答太大，内存放不下</translation>
+    </message>
+    <message>
+        <source>The service redirected too often</source>
+        <translation>服务重定向次数过多</translation>
+    </message>
+</context>
+<context>
+    <name>RedirectRule</name>
     <message>
         <source>The service redirected to an address that is not encrypted</source>
         <translation>服务重定向到未加密的地址</translation>
@@ -27,17 +138,73 @@
         <source>The service redirected a change, which would not be made there</source>
         <translation>服务把修改请求重定向到别处，修改不会在那里执行</translation>
     </message>
-    <message>
-        <source>The service answered %1 %2</source>
-        <translation>服务应答 %1 %2</translation>
-    </message>
-    <message>
-        <source>The connection was closed in the middle of the answer</source>
-        <translation>连接在应答中途被关闭</translation>
-    </message>
 </context>
 <context>
     <name>velldoc</name>
+    <message>
+        <source>Trust the certificate authorities in this PEM file, too.</source>
+        <translation>还信任此 PEM 文件中的证书颁发机构。</translation>
+    </message>
+    <message>
+        <source>The client certificate: a PEM or a PFX file.</source>
+        <translation>客户端证书：PEM 或 PFX 文件。</translation>
+    </message>
+    <message>
+        <source>The private key of --cert, where that file does not hold it.</source>
+        <translation>--cert 的私钥，当证书文件中没有时给出。</translation>
+    </message>
+    <message>
+        <source>The proxy; &quot;none&quot; connects directly.</source>
+        <translation>代理；“none”表示直接连接。</translation>
+    </message>
+    <message>
+        <source>check the address.</source>
+        <translation>请检查地址。</translation>
+    </message>
+    <message>
+        <source>check the address, and that the service runs.</source>
+        <translation>请检查地址，并确认服务正在运行。</translation>
+    </message>
+    <message>
+        <source>if it is your company&apos;s, get the certificate of its authority and pass it with --cacert FILE.</source>
+        <translation>如果它属于贵公司，请取得其颁发机构的证书，并用 --cacert 文件 指定。</translation>
+    </message>
+    <message>
+        <source>its administrator has to renew it; check the date of this computer, too.</source>
+        <translation>须由其管理员更新证书；也请检查本机日期。</translation>
+    </message>
+    <message>
+        <source>use the host name that the certificate is made for.</source>
+        <translation>请使用证书所对应的主机名。</translation>
+    </message>
+    <message>
+        <source>pass yours with --cert FILE and --key FILE.</source>
+        <translation>请用 --cert 文件 和 --key 文件 指定您的证书。</translation>
+    </message>
+    <message>
+        <source>check --cert, --key and VELLDOC_KEY_PASSWORD.</source>
+        <translation>请检查 --cert、--key 和 VELLDOC_KEY_PASSWORD。</translation>
+    </message>
+    <message>
+        <source>check whether the address begins with http or https, and the port.</source>
+        <translation>请检查地址应以 http 还是 https 开头，并检查端口。</translation>
+    </message>
+    <message>
+        <source>check --proxy and the variable https_proxy; &quot;--proxy none&quot; connects directly.</source>
+        <translation>请检查 --proxy 和环境变量 https_proxy；“--proxy none”表示直接连接。</translation>
+    </message>
+    <message>
+        <source>pass them as in --proxy http://USER:PASSWORD@HOST:PORT.</source>
+        <translation>请这样指定：--proxy http://用户:密码@主机:端口。</translation>
+    </message>
+    <message>
+        <source>ask who runs the proxy to let requests to the service pass.</source>
+        <translation>请让代理的管理者放行到该服务的请求。</translation>
+    </message>
+    <message>
+        <source>ask who runs the server to allow more.</source>
+        <translation>请让服务器的管理者提高上限。</translation>
+    </message>
     <message>
         <source>velldoc: the documents of a project, from the command line</source>
         <translation>velldoc：在命令行中使用项目文档</translation>
@@ -61,10 +228,6 @@
     <message>
         <source>Examples</source>
         <translation>示例</translation>
-    </message>
-    <message>
-        <source>What answers at %1 is no document service: check the address.</source>
-        <translation>%1 处的服务不是文档服务：请检查地址。</translation>
     </message>
     <message>
         <source>The service at %1 cannot be reached (%2)</source>
@@ -920,10 +1083,6 @@
         <translation>为他人生成查看文档的地址</translation>
     </message>
     <message>
-        <source>Prints an address at which everybody who has it can see the documents and folders PATH. It is shown once: the service keeps no copy. Without an option it works for seven days.</source>
-        <translation>输出一个地址，持有者可查看文档和文件夹 PATH。地址只显示一次：服务不保留副本。不带选项时有效期为七天。</translation>
-    </message>
-    <message>
         <source>Ends after N days.</source>
         <translation>N 天后结束。</translation>
     </message>
@@ -1342,6 +1501,48 @@
     <message>
         <source>It stands where it was, but is called &quot;%1&quot; now.</source>
         <translation>它仍在原处，但现在的名称是“%1”。</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>截止</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>可下载</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>永不</translation>
+    </message>
+    <message>
+        <source>Nothing is shared.</source>
+        <translation>没有分享任何内容。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n share(s) ended.</source>
+        <translation>
+            <numerusform>已结束 %n 个分享。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Prints an address at which everybody who has it can see the documents and folders PATH. It is shown once: the service keeps no copy. Without an option it works for seven days. --list shows what is shared, --revoke ends a share.</source>
+        <translation>输出一个地址，持有者可查看文档和文件夹 PATH。地址只显示一次：服务不保留副本。不带选项时有效期为七天。--list 显示已有的分享，--revoke 结束一个分享。</translation>
+    </message>
+    <message>
+        <source>Lists your shares; those of others too when you may edit their documents.</source>
+        <translation>列出您的分享；如果您可以编辑他人的文档，也列出他人的分享。</translation>
+    </message>
+    <message>
+        <source>Ends the share with that identifier; may be repeated.</source>
+        <translation>结束该标识符的分享；可重复使用。</translation>
+    </message>
+    <message>
+        <source>what is shared at present</source>
+        <translation>目前分享的内容</translation>
     </message>
 </context>
 </TS>
