@@ -10,7 +10,9 @@
 //! \brief How a ReferenceService is set up.
 struct ServiceOptions
 {
-    QString dataDir; //!< made when it is missing; never shared by two services
+    QString dataDir; //!< made when it is missing; shared by several services only with a #database
+    //! "postgresql://USER:PASSWORD@HOST:PORT/NAME" for records in PostgreSQL; empty for SQLite in #dataDir
+    QString database;
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; //!< 0 for any free one
     QString accessLog; //!< a file that is appended to; empty for none, "-" for the standard error
@@ -25,10 +27,10 @@ struct ServiceOptions
     bool setListen(const QString &text);
 };
 
-//! \brief The document service: both REST interfaces, on SQLite and a folder of files.
+//! \brief The document service: both REST interfaces, on SQLite or PostgreSQL and a folder of files.
 //!
 //! Serves from threads of its own, so that it may run inside a client's process; several may run in one,
-//! each on a data folder of its own. While the data folder has no users everybody is the built-in user
+//! each on a data folder of its own unless they share a database. While the data folder has no users everybody is the built-in user
 //! "local", the owner of every project, and it listens on loopback addresses only.
 //!
 //! All functions may be called from any thread, start() and stop() from one at a time. Needs a
