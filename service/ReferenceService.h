@@ -7,10 +7,10 @@
 
 #include <memory>
 
-//! \brief How a ReferenceService is set up.
+//! \brief The options of a ReferenceService.
 struct ServiceOptions
 {
-    QString dataDir; //!< made when it is missing; shared by several services only with a #database
+    QString dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
     //! "postgresql://USER:PASSWORD@HOST:PORT/NAME" for records in PostgreSQL; empty for SQLite in #dataDir
     QString database;
     QString listenAddress = QStringLiteral("127.0.0.1");
@@ -18,23 +18,22 @@ struct ServiceOptions
     QString accessLog; //!< a file that is appended to; empty for none, "-" for the standard error
 
     qint64 maxBodyBytes = Q_INT64_C(64) * 1024 * 1024 * 1024; //!< of one request
-    //! How much contents may take on the disk; 0 for no limit but the disk's.
+    //! How many bytes the contents may take on the disk; 0 for no limit.
     qint64 storeQuotaBytes = 0;
-    //! How long a change waits for another program that writes to the records.
+    //! How long a change waits for another program that writes to the database.
     int busyTimeoutMs = 5000;
 
-    //! Reads "127.0.0.1:8080" or "[::1]:8080" into listenAddress and port. \return false for anything else
+    //! Sets listenAddress and port from a text such as "127.0.0.1:8080" or "[::1]:8080". \return false if it has another form
     bool setListen(const QString &text);
 };
 
 //! \brief The document service: both REST interfaces, on SQLite or PostgreSQL and a folder of files.
 //!
-//! Serves from threads of its own, so that it may run inside a client's process; several may run in one,
-//! each on a data folder of its own unless they share a database. While the data folder has no users everybody is the built-in user
-//! "local", the owner of every project, and it listens on loopback addresses only.
+//! Uses threads of its own, so that it can run inside the process of a client. A process may have several services, each with its
+//! own data folder unless they share a database. As long as there are no users, every request is made by the built-in user "local", who
+//! is the owner of every project, and the service listens on loopback addresses only.
 //!
-//! All functions may be called from any thread, start() and stop() from one at a time. Needs a
-//! QCoreApplication.
+//! Thread-safe, except that start() and stop() must not be called at the same time. Requires a QCoreApplication.
 class ReferenceService
 {
 public:
@@ -43,30 +42,30 @@ public:
     ReferenceService(const ReferenceService &) = delete;
     ReferenceService &operator=(const ReferenceService &) = delete;
 
-    //! Opens the data folder and serves; returns once requests are answered.
-    //! \param error one sentence for the user when false is returned: the folder is in use by another service,
-    //! the address cannot be had, it is not a loopback address and there are no users
+    //! Opens the data folder and begins to accept requests.
+    //! \param error set to a sentence for the user if false is returned: the folder is in use by another service, the address is not
+    //! available, or it is not a loopback address and there are no users
     bool start(QString *error);
 
     //! Returns true if a service, in this process or another, is using the data folder.
     static bool isInUse(const QString &dataDir);
 
-    //! Ends the connections and waits for the requests that are being worked on. What was answered stays.
+    //! Closes the connections and waits until the requests in progress have been processed.
     void stop();
 
-    //! 0 when it is not running.
+    //! Returns the port; 0 if the service is not running.
     quint16 port() const;
 
-    //! "http://127.0.0.1:PORT/", the base address for clients; empty when it is not running.
+    //! Returns the base address for clients, "http://127.0.0.1:PORT/"; empty if the service is not running.
     QString baseApi() const;
 
     //! \name Administration
-    //! Of a running service. On refusal false or an empty text is returned, with the sentence in \a error.
+    //! The service must be running. On failure false or an empty string is returned, and \a error is set to a sentence for the user.
     //! @{
 
-    //! \return the user's access token; only its hash is kept.
+    //! \return the access token of the new user; only its hash is stored.
     QString addUser(const QString &name, QString *error = nullptr);
-    //! Ends what the user may do. What the user has made stays.
+    //! Removes the user with all rights. Documents of the user are kept.
     bool removeUser(const QString &name, QString *error = nullptr);
     bool addProject(const QString &id, const QString &name, QString *error = nullptr);
     //! \param role "owner", "editor", "contributor", "viewer", or "none" to end the membership
@@ -74,10 +73,10 @@ public:
                  QString *error = nullptr);
     //! @}
 
-    //! Opens the access log again, which a log rotation has moved away. On failure the old one stays in use.
+    //! Opens the access log again, for use after a log rotation. On failure the old file stays in use.
     bool reopenAccessLog(QString *error);
 
-    //! Misbehaves as told, from the next request on.
+    //! Adds a fault, which takes effect with the next request.
     void addFault(const FaultRule &rule);
     void clearFaults();
 
