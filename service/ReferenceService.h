@@ -10,7 +10,9 @@
 //! \brief The options of a ReferenceService.
 struct ServiceOptions
 {
-    QString dataDir; //!< created if it is missing; only one service can use it at a time
+    QString dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
+    //! "postgresql://USER:PASSWORD@HOST:PORT/NAME" for records in PostgreSQL; empty for SQLite in #dataDir
+    QString database;
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; //!< 0 for any free one
     QString accessLog; //!< a file that is appended to; empty for none, "-" for the standard error
@@ -25,11 +27,11 @@ struct ServiceOptions
     bool setListen(const QString &text);
 };
 
-//! \brief The document service: both REST interfaces, on SQLite and a folder of files.
+//! \brief The document service: both REST interfaces, on SQLite or PostgreSQL and a folder of files.
 //!
 //! Uses threads of its own, so that it can run inside the process of a client. A process may have several services, each with its
-//! own data folder. As long as the data folder has no users, every request is made by the built-in user "local", who is the owner
-//! of every project, and the service listens on loopback addresses only.
+//! own data folder unless they share a database. As long as there are no users, every request is made by the built-in user "local", who
+//! is the owner of every project, and the service listens on loopback addresses only.
 //!
 //! Thread-safe, except that start() and stop() must not be called at the same time. Requires a QCoreApplication.
 class ReferenceService
