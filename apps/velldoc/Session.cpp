@@ -11,7 +11,7 @@ namespace {
 
 using Reason = NetworkFailure::Reason;
 
-//! Whether it is not the service that has refused something.
+//! Returns true if the error is not a refusal by the service.
 bool hasNoAnswer(const VellError &error)
 {
     switch (error.kind) {
@@ -27,24 +27,24 @@ bool hasNoAnswer(const VellError &error)
     }
 }
 
-//! What the user can do when the service cannot be reached.
+//! Returns what the user can do if the service cannot be reached.
 QString connectionAdvice(Reason reason)
 {
     switch (reason) {
     case Reason::NameNotFound:
         return Text::tr("check the address.");
     case Reason::ConnectionRefused:
-        return Text::tr("check the address, and that the service runs.");
+        return Text::tr("check the address, and that the service is running.");
     case Reason::CertificateUntrusted:
     case Reason::CertificateSelfSigned:
-        return Text::tr("if it is your company's, get the certificate of its authority and pass it "
-                        "with --cacert FILE.");
+        return Text::tr("if it is the service of your organization, get the certificate of its "
+                        "authority and pass it with --cacert FILE.");
     case Reason::CertificateExpired:
-        return Text::tr("its administrator has to renew it; check the date of this computer, too.");
+        return Text::tr("the administrator must renew it; check the date of this computer, too.");
     case Reason::CertificateWrongHost:
-        return Text::tr("use the host name that the certificate is made for.");
+        return Text::tr("use the host name of the certificate.");
     case Reason::ClientCertificateNeeded:
-        return Text::tr("pass yours with --cert FILE and --key FILE.");
+        return Text::tr("pass your certificate with --cert FILE and --key FILE.");
     case Reason::ClientCertificateUnreadable:
         return Text::tr("check --cert, --key and VELLDOC_KEY_PASSWORD.");
     case Reason::NoTls:
@@ -56,14 +56,14 @@ QString connectionAdvice(Reason reason)
     case Reason::ProxyLoginNeeded:
         return Text::tr("pass them as in --proxy http://USER:PASSWORD@HOST:PORT.");
     case Reason::ProxyRefused:
-        return Text::tr("ask who runs the proxy to let requests to the service pass.");
+        return Text::tr("ask the administrator of the proxy to allow requests to the service.");
     default:
         return Text::tr("check the address and the network, then try again.");
     }
 }
 
 //! \param text with or without a full stop, as services write it
-//! \param advice what the user can do about it, if anything
+//! \param advice what the user can do; may be empty
 Failure failureOf(ExitCode code, QString text, const QString &advice, int httpStatus)
 {
     if (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x3002)))
@@ -131,7 +131,7 @@ void Session::loadNames()
     if (m_hasNames)
         return;
     m_hasNames = true;
-    VellError error; // a service that does not tell names leaves the identifiers
+    VellError error; // if the service does not report names, identifiers are shown
     await(m_session.loadUserNames(), &error);
 }
 
@@ -150,10 +150,10 @@ VellBulkResult Session::awaitAll(VellResult<VellBulkResult> *operation)
     return result;
 }
 
-//! What to do about something that the service does not have.
+//! Returns what to do if the service does not have a document or a route.
 QString Session::missingAdvice() const
 {
-    // What answers does not even tell who is asking.
+    // A program without a route for the user is not a document service.
     if (userId().isEmpty())
         return Text::tr("check the address.");
     const QList<VellProject> projects = user().projects;
@@ -163,7 +163,7 @@ QString Session::missingAdvice() const
         });
     return isMember || isEmbedded()
         ? Text::tr("it may have been deleted; \"velldoc find NAME\" looks for it.")
-        : Text::tr("\"velldoc projects\" lists yours.");
+        : Text::tr("\"velldoc projects\" lists your projects.");
 }
 
 Failure Session::describe(const VellError &error) const
@@ -194,11 +194,11 @@ Failure Session::describe(const VellError &error) const
         advice = missingAdvice();
         break;
     case VellError::Kind::NoRoom:
-        advice = Text::tr("make room there, then run the same command again.");
+        advice = Text::tr("free some space there, then run the same command again.");
         break;
     case VellError::Kind::TooLarge:
         if (error.reason == Reason::BodyTooLarge)
-            advice = Text::tr("ask who runs the server to allow more.");
+            advice = Text::tr("ask the administrator of the server for a higher limit.");
         break;
     case VellError::Kind::Busy:
     case VellError::Kind::ServiceFailed:
