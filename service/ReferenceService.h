@@ -10,12 +10,16 @@
 //! \brief The options of a ReferenceService.
 struct ServiceOptions
 {
-    QString dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
+    QString
+        dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
     //! "postgresql://USER:PASSWORD@HOST:PORT/NAME" for records in PostgreSQL; empty for SQLite in #dataDir
     QString database;
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; //!< 0 for any free one
     QString accessLog; //!< a file that is appended to; empty for none, "-" for the standard error
+
+    //! With it a program of another machine may read the metrics; empty for none.
+    QString metricsToken;
 
     qint64 maxBodyBytes = Q_INT64_C(64) * 1024 * 1024 * 1024; //!< of one request
     //! How many bytes the contents may take on the disk; 0 for no limit.
@@ -49,6 +53,9 @@ public:
 
     //! Returns true if a service, in this process or another, is using the data folder.
     static bool isInUse(const QString &dataDir);
+
+    //! Lets a balancer know that the service is about to be stopped, while it goes on serving: GET /health/ready gets 503.
+    void drain();
 
     //! Closes the connections and waits until the requests in progress have been processed.
     void stop();
