@@ -3,6 +3,7 @@
 #include <service/faults/FaultRule.h>
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -10,21 +11,35 @@
 //! \brief The options of a ReferenceService.
 struct ServiceOptions
 {
-    QString dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
+    QString
+        dataDir; //!< created if it is missing; only one service can use it at a time unless they share a #database
     //! "postgresql://USER:PASSWORD@HOST:PORT/NAME" for records in PostgreSQL; empty for SQLite in #dataDir
     QString database;
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; //!< 0 for any free one
     QString accessLog; //!< a file that is appended to; empty for none, "-" for the standard error
 
+    //! Addresses of proxies, "ADDRESS" or "ADDRESS/BITS", that tell who the client is in `Forwarded` or `X-Forwarded-…`.
+    QStringList trustedProxies;
+    //! The path that everything is served below, "/documents"; empty for none.
+    QString pathPrefix;
+    //! With it a program of another machine may read the metrics; empty for none.
+    QString metricsToken;
+
     qint64 maxBodyBytes = Q_INT64_C(64) * 1024 * 1024 * 1024; //!< of one request
     //! How many bytes the contents may take on the disk; 0 for no limit.
     qint64 storeQuotaBytes = 0;
     //! How long a change waits for another program that writes to the database.
     int busyTimeoutMs = 5000;
+    //! How many connections to PostgreSQL may be open; a request waits #busyTimeoutMs for one, and then gets 503.
+    int databaseConnections = 20;
 
     //! Sets listenAddress and port from a text such as "127.0.0.1:8080" or "[::1]:8080". \return false if it has another form
     bool setListen(const QString &text);
+    //! Adds to trustedProxies. \return false if \a text has another form
+    bool addTrustedProxy(const QString &text);
+    //! Sets pathPrefix, without a slash at the end. \return false for a text that is no path
+    bool setPathPrefix(const QString &text);
 };
 
 //! \brief The document service: both REST interfaces, on SQLite or PostgreSQL and a folder of files.
@@ -50,13 +65,16 @@ public:
     //! Returns true if a service, in this process or another, is using the data folder.
     static bool isInUse(const QString &dataDir);
 
+    //! Lets a balancer know that the service is about to be stopped, while it goes on serving: GET /health/ready gets 503.
+    void drain();
+
     //! Closes the connections and waits until the requests in progress have been processed.
     void stop();
 
     //! Returns the port; 0 if the service is not running.
     quint16 port() const;
 
-    //! Returns the base address for clients, "http://127.0.0.1:PORT/"; empty if the service is not running.
+    //! Returns the base address for clients, "http://127.0.0.1:PORT/" with the prefix; empty if the service is not running.
     QString baseApi() const;
 
     //! \name Administration
